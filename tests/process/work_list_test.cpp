@@ -1,0 +1,119 @@
+#include "process/WorkList.h"
+
+#include <gtest/gtest.h>
+
+#include <QPersistentModelIndex>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+using mv::RowState;
+using mv::WorkList;
+using mv::WorkRow;
+
+WorkRow row(std::int64_t id, const std::string& url, bool tagged = true) {
+  WorkRow result;
+  result.linkId = id;
+  result.url = url;
+  result.tagged = tagged;
+  return result;
+}
+
+std::vector<std::int64_t> ids(const WorkList& list) {
+  std::vector<std::int64_t> result;
+  for (int index = 0; index < list.count(); ++index) result.push_back(list.row(index).linkId);
+  return result;
+}
+
+double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+TEST(WorkList, ShowsItsFirstColumnsAndHidesUserInformation) {
+  WorkList list({"Done", "ID", "URL"});
+  list.append(row(7, "http://user:secret@host/a?b"));
+  EXPECT_EQ(list.columnCount(), 3);
+  EXPECT_EQ(list.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "URL");
+  const auto cell = [&list](int column, int role = Qt::DisplayRole) {
+    return list.data(list.index(0, column), role).toString();
+  };
+  EXPECT_EQ(cell(0), "False");
+  EXPECT_EQ(cell(1), "7");
+  EXPECT_EQ(cell(2), "http://***@host/a?b");
+  EXPECT_EQ(cell(2, Qt::ToolTipRole), "http://***@host/a?b");
+  EXPECT_EQ(list.row(0).url, "http://user:secret@host/a?b");
+  list.setState(0, RowState::Error);
+  EXPECT_EQ(cell(0), "Error");
+}
+
+TEST(WorkList, TheNextWaitingRowFollowsEveryChange) {
+  WorkList list({"Done", "ID"});
+  EXPECT_EQ(list.nextWaiting(), -1);
+  list.append(std::vector<WorkRow>{row(1, "c"), row(2, "b"), row(3, "a")});
+  EXPECT_EQ(list.nextWaiting(), 0);
+  list.setState(0, RowState::Working);
+  list.setState(1, RowState::Done);
+  EXPECT_EQ(list.nextWaiting(), 2);
+  list.setState(0, RowState::Waiting);
+  EXPECT_EQ(list.nextWaiting(), 0);
+  list.setState(0, RowState::Done);
+  list.sort(1, Qt::DescendingOrder);
+  EXPECT_EQ(list.nextWaiting(), 0) << "row 3 stands first now";
+  list.setState(0, RowState::Done);
+  EXPECT_EQ(list.nextWaiting(), -1);
+  list.append(row(4, "d"));
+  EXPECT_EQ(list.nextWaiting(), 3);
+  list.clear();
+  EXPECT_EQ(list.nextWaiting(), -1);
+  list.append(row(5, "e"));
+  EXPECT_EQ(list.nextWaiting(), 0);
+}
+
+TEST(WorkList, KnowsTaggedAddressesAndTheFirstRowOfAnId) {
+  WorkList list({"Done", "ID", "URL"});
+  list.append(std::vector<WorkRow>{row(1, "start", false), row(9, "host/x"), row(1, "host/y")});
+  EXPECT_FALSE(list.holdsAddress("start"));
+  EXPECT_TRUE(list.holdsAddress("host/x"));
+  EXPECT_FALSE(list.holdsAddress("host/X"));
+  EXPECT_EQ(list.findLink(1), 0);
+  list.sort(2, Qt::AscendingOrder);  // host/x, host/y, start
+  EXPECT_EQ(list.findLink(1), 1);
+  EXPECT_EQ(list.findLink(9), 0);
+  EXPECT_EQ(list.findLink(8), -1);
+  list.clear();
+  EXPECT_FALSE(list.holdsAddress("host/x"));
+  EXPECT_EQ(list.findLink(9), -1);
+}
+
+TEST(WorkList, SortsTextsAndKeepsTheOrderOfEqualOnes) {
+  WorkList list({"Done", "ID", "URL"});
+  list.append(std::vector<WorkRow>{row(10, "b"), row(9, "A"), row(8, "b"), row(100, "a")});
+  QPersistentModelIndex kept = list.index(2, 2);
+  list.sort(2, Qt::AscendingOrder);
+  EXPECT_EQ(ids(list), (std::vector<std::int64_t>{9, 100, 10, 8}));
+  EXPECT_EQ(kept.row(), 3) << "a selection stays on its row";
+  list.sort(2, Qt::DescendingOrder);
+  EXPECT_EQ(ids(list), (std::vector<std::int64_t>{10, 8, 100, 9}));
+  list.sort(1, Qt::AscendingOrder);
+  EXPECT_EQ(ids(list), (std::vector<std::int64_t>{10, 100, 8, 9})) << "texts, not numbers";
+}
+
+TEST(WorkList, TenThousandRowsAreNotFelt) {
+  constexpr int kRows = 10'000;
+  WorkList list({"Done", "ID", "URL"});
+  const double start = cpuSeconds();
+  for (int id = 0; id < kRows; ++id) {
+    ASSERT_FALSE(list.holdsAddress("host/page" + std::to_string(id)));
+    list.append(row(id, "host/page" + std::to_string(id)));
+  }
+  for (int taken = 0; taken < kRows; ++taken) {
+    const int next = list.nextWaiting();
+    ASSERT_EQ(list.findLink(list.row(next).linkId), next);
+    list.setState(next, RowState::Done);
+  }
+  EXPECT_EQ(list.nextWaiting(), -1);
+  // Walking from the top for every row would take minutes.
+  EXPECT_LT(cpuSeconds() - start, 3.0);
+}
+
+}  // namespace
