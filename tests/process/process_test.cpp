@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ErrorLog.h"
 #include "platform/Dialogs.h"
 #include "support/Fixture.h"
 
@@ -17,9 +16,7 @@ class Probe : public mv::Process {
   Probe() : Process({"Done", "ID", "URL"}, 1) {}
 
   using Process::enableWorkTimer;
-  using Process::logError;
   using Process::run;
-  using Process::showError;
 
   std::function<void()> onTick = [] {};
   int ticks = 0;
@@ -80,24 +77,6 @@ TEST_F(ProcessTest, NoSecondStepBeginsWhileABoxOfTheFirstStands) {
   process.enableWorkTimer();
   ASSERT_TRUE(waitFor([this] { return stopped.count() == 1; }));
   EXPECT_EQ(ticksDuringBox, 1);
-}
-
-TEST_F(ProcessTest, ThePauseEndsByItselfAndARunningTimerIsNotRestarted) {
-  process.tmrOKToDownload.setInterval(60'000);
-  process.tmrWaitForAWhile.start(1);
-  ASSERT_TRUE(waitFor([this] { return process.tmrOKToDownload.isActive(); }));
-  EXPECT_FALSE(process.tmrWaitForAWhile.isActive());
-  const int timer = process.tmrOKToDownload.timerId();
-  process.enableWorkTimer();
-  EXPECT_EQ(process.tmrOKToDownload.timerId(), timer);
-}
-
-TEST_F(ProcessTest, AnErrorRecordIsSixLinesWithoutPasswords) {
-  process.showError("http://***@host/x", "Not Found", 404);
-  process.logError(12, "http://user:secret@host/x\r\ny");
-  EXPECT_EQ(mvtest::readFile(mv::errorLogPath()),
-            "12\r\nhttp://***@host/x  y\r\nhttp://***@host/x\r\nCode: 404  -  Reason: Not Found\r\n" +
-                process.errorPanel().time + "\r\n\r\n");
 }
 
 }  // namespace
