@@ -37,9 +37,10 @@ TEST(Address, UserInformationIsMasked) {
   for (const auto& [address, shown] : cases) EXPECT_EQ(maskUserInfo(address), shown) << address;
 }
 
-TEST(Address, CredentialsStandLiterally) {
-  EXPECT_EQ(withCredentials("host/a", "me", "p@ss:w%20"), "http://me:p@ss:w%20@host/a");
-  EXPECT_EQ(withCredentials("http://host", "me", ""), "http://me:@host");
+TEST(Address, CredentialsAreWrittenSoThatTheyEndNowhereElse) {
+  EXPECT_EQ(withCredentials("host/a", "me", "p@ss:w%20"), "http://me:p%40ss%3Aw%2520@host/a");
+  EXPECT_EQ(withCredentials("http://host", "m/e", ""), "http://m%2Fe:@host");
+  EXPECT_EQ(withCredentials("https://other:one@host/a@b", "me", "\xC3\xA4 ?#"), "http://me:%C3%A4%20%3F%23@host/a@b");
 }
 
 TEST(Address, ShortenedCountsCharacters) {

@@ -156,13 +156,13 @@ TEST_F(ScanProcessTest, SendsASitesCredentialsAndNeverShowsThem) {
 }
 
 TEST_F(ScanProcessTest, APasswordThatLooksLikeAnAddressIsNotShownEither) {
-  setSite("name = \"host1\"");
   addSiteField(17, "ann");
   addSiteField(18, "a/secret@x");
   process.LoginFormID = 20;
   begin();
   ASSERT_TRUE(waitFor([this] { return process.ErrorCount() == 1; }));
-  EXPECT_EQ(process.pageUrlText(), "Page URL: http://***@host1");
+  EXPECT_EQ(process.pageUrlText(), "Page URL: http://***@" + site.host());
+  EXPECT_EQ(site.requests()[0].headers.at("authorization"), "Basic YW5uOmEvc2VjcmV0QHg=");
   expectNotShown(process, "secret");
 }
 
