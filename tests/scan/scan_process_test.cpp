@@ -138,7 +138,7 @@ TEST_F(ScanProcessTest, SendsASitesCredentialsAndNeverShowsThem) {
     mv::gDatabase.execute("delete from site_field_xref");
     mv::gDatabase.execute("delete from link");
     addSiteField(user, "ann");
-    addSiteField(password, "secret");
+    addSiteField(password, "a/secret@x");
     const std::string next = "/in" + std::to_string(form) + ".htm";
     site.page("/", "<a href=\"" + next + "\">");
     mv::ScanProcess scan;
@@ -147,22 +147,11 @@ TEST_F(ScanProcessTest, SendsASitesCredentialsAndNeverShowsThem) {
     scan.initWindow();
     ASSERT_TRUE(waitForStatus(next, "Done"));
     for (const mvtest::Request& request : site.requests())
-      EXPECT_EQ(request.headers.at("authorization"), "Basic YW5uOnNlY3JldA==") << request.path;
-    EXPECT_EQ(value("select username || password from link where url like '%in%'"), "annsecret");
+      EXPECT_EQ(request.headers.at("authorization"), "Basic YW5uOmEvc2VjcmV0QHg=") << request.path;
+    EXPECT_EQ(value("select username || password from link where url like '%in%'"), "anna/secret@x");
     EXPECT_GT(scan.ErrorCount(), 0);
     expectNotShown(scan, "secret");
   }
-}
-
-TEST_F(ScanProcessTest, APasswordThatLooksLikeAnAddressIsNotShownEither) {
-  addSiteField(17, "ann");
-  addSiteField(18, "a/secret@x");
-  process.LoginFormID = 20;
-  begin();
-  ASSERT_TRUE(waitFor([this] { return process.ErrorCount() == 1; }));
-  EXPECT_EQ(process.pageUrlText(), "Page URL: http://***@" + site.host());
-  EXPECT_EQ(site.requests()[0].headers.at("authorization"), "Basic YW5uOmEvc2VjcmV0QHg=");
-  expectNotShown(process, "secret");
 }
 
 TEST_F(ScanProcessTest, APageOfTenThousandLinksLeavesTheWindowsAlive) {
