@@ -8,10 +8,9 @@
 
 namespace {
 
-using mvtest::LongestTurn;
-using mvtest::waitFor;
+using namespace mvtest;
 
-class ScanProcessTest : public mvtest::ScanTest<mvtest::ProgramTest> {
+class ScanProcessTest : public ScanTest<ProgramTest> {
  protected:
   void begin() {
     prepare(process);
@@ -19,7 +18,7 @@ class ScanProcessTest : public mvtest::ScanTest<mvtest::ProgramTest> {
   }
   static void expectNotShown(const mv::ScanProcess& scan, const std::string& secret) {
     for (const std::string& shown : {scan.pageLabel(), scan.pageUrlText(), scan.lvwLinks.row(0).url,
-                                     scan.errorPanel().subject, mvtest::readFile(mv::errorLogPath())})
+                                     scan.errorPanel().subject, readFile(mv::errorLogPath())})
       EXPECT_EQ(shown.find(secret), std::string::npos) << shown;
   }
   mv::ScanProcess process;
@@ -87,16 +86,16 @@ TEST_F(ScanProcessTest, TheQueueHoldsWaitingPagesOnlyAndTheStartPageFirst) {
 
 TEST_F(ScanProcessTest, AFailedPageIsShownLoggedAndPassedOver) {
   site.page("/", R"(<a href="gone.htm"><a href="cut.htm"><a href="good.htm">)");
-  site.add("/cut.htm", {.fault = mvtest::Fault::Refuse});
+  site.add("/cut.htm", {.fault = Fault::Refuse});
   site.page("/good.htm", "x");
   begin();
   ASSERT_TRUE(waitFor([this] { return process.ErrorCount() == 1; }));
   const mv::ErrorPanelTexts panel = process.errorPanel();
   EXPECT_EQ(panel.subject, site.host() + "/gone.htm");
   EXPECT_EQ(panel.reason, "Code: 404  -  Reason: Not Found");
-  EXPECT_EQ(mvtest::readFile(mv::errorLogPath()), value("select id from link where url like '%gone.htm'") + "\r\n" +
-                                                      panel.subject + "\r\n" + panel.subject + "\r\n" + panel.reason +
-                                                      "\r\n" + panel.time + "\r\n\r\n");
+  EXPECT_EQ(readFile(mv::errorLogPath()), value("select id from link where url like '%gone.htm'") + "\r\n" +
+                                              panel.subject + "\r\n" + panel.subject + "\r\n" + panel.reason + "\r\n" +
+                                              panel.time + "\r\n\r\n");
   ASSERT_TRUE(waitForStatus("/good.htm", "Done"));
   EXPECT_EQ(process.ErrorCount(), 2);
   EXPECT_EQ(count("link", "status = \"Done\""), 3) << "failed pages are not taken up again";
@@ -143,7 +142,7 @@ TEST_F(ScanProcessTest, SendsASitesCredentialsAndNeverShowsThem) {
     scan.LoginFormID = form;
     scan.initWindow();
     ASSERT_TRUE(waitForStatus(next, "Done"));
-    for (const mvtest::Request& request : site.requests())
+    for (const Request& request : site.requests())
       EXPECT_EQ(request.headers.at("authorization"), "Basic YW5uOmEvc2VjcmV0QHg=") << request.path;
     EXPECT_EQ(value("select username || password from link where url like '%in%'"), "anna/secret@x");
     EXPECT_GT(scan.ErrorCount(), 0);
