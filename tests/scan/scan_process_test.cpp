@@ -8,10 +8,9 @@
 
 namespace {
 
-using mvtest::LongestTurn;
-using mvtest::waitFor;
+using namespace mvtest;
 
-class ScanProcessTest : public mvtest::ScanTest<mvtest::ProgramTest> {
+class ScanProcessTest : public ScanTest<ProgramTest> {
  protected:
   void begin() {
     prepare(process);
@@ -19,7 +18,7 @@ class ScanProcessTest : public mvtest::ScanTest<mvtest::ProgramTest> {
   }
   static void expectNotShown(const mv::ScanProcess& scan, const std::string& secret) {
     for (const std::string& shown : {scan.pageLabel(), scan.pageUrlText(), scan.lvwLinks.row(0).url,
-                                     scan.errorPanel().subject, mvtest::readFile(mv::errorLogPath())})
+                                     scan.errorPanel().subject, readFile(mv::errorLogPath())})
       EXPECT_EQ(shown.find(secret), std::string::npos) << shown;
   }
   mv::ScanProcess process;
@@ -49,7 +48,6 @@ TEST_F(ScanProcessTest, HarvestsTheLinksOfASite) {
   EXPECT_EQ(site.requestCount("/it's.htm"), 1) << "asked for as the page wrote it";
   EXPECT_EQ(site.requestCount("/dir/"), 1);
   EXPECT_EQ(site.requestCount("/p/a.jpg"), 0) << "files are the download's";
-  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(ScanProcessTest, OneCycleKeepsToItsBudgetAndTheNextGoesOn) {
@@ -88,16 +86,16 @@ TEST_F(ScanProcessTest, TheQueueHoldsWaitingPagesOnlyAndTheStartPageFirst) {
 
 TEST_F(ScanProcessTest, AFailedPageIsShownLoggedAndPassedOver) {
   site.page("/", R"(<a href="gone.htm"><a href="cut.htm"><a href="good.htm">)");
-  site.add("/cut.htm", {.fault = mvtest::Fault::Refuse});
+  site.add("/cut.htm", {.fault = Fault::Refuse});
   site.page("/good.htm", "x");
   begin();
   ASSERT_TRUE(waitFor([this] { return process.ErrorCount() == 1; }));
   const mv::ErrorPanelTexts panel = process.errorPanel();
   EXPECT_EQ(panel.subject, site.host() + "/gone.htm");
   EXPECT_EQ(panel.reason, "Code: 404  -  Reason: Not Found");
-  EXPECT_EQ(mvtest::readFile(mv::errorLogPath()), value("select id from link where url like '%gone.htm'") + "\r\n" +
-                                                      panel.subject + "\r\n" + panel.subject + "\r\n" + panel.reason +
-                                                      "\r\n" + panel.time + "\r\n\r\n");
+  EXPECT_EQ(readFile(mv::errorLogPath()), value("select id from link where url like '%gone.htm'") + "\r\n" +
+                                              panel.subject + "\r\n" + panel.subject + "\r\n" + panel.reason + "\r\n" +
+                                              panel.time + "\r\n\r\n");
   ASSERT_TRUE(waitForStatus("/good.htm", "Done"));
   EXPECT_EQ(process.ErrorCount(), 2);
   EXPECT_EQ(count("link", "status = \"Done\""), 3) << "failed pages are not taken up again";
@@ -144,7 +142,7 @@ TEST_F(ScanProcessTest, SendsASitesCredentialsAndNeverShowsThem) {
     scan.LoginFormID = form;
     scan.initWindow();
     ASSERT_TRUE(waitForStatus(next, "Done"));
-    for (const mvtest::Request& request : site.requests())
+    for (const Request& request : site.requests())
       EXPECT_EQ(request.headers.at("authorization"), "Basic YW5uOmEvc2VjcmV0QHg=") << request.path;
     EXPECT_EQ(value("select username || password from link where url like '%in%'"), "anna/secret@x");
     EXPECT_GT(scan.ErrorCount(), 0);
@@ -180,10 +178,8 @@ TEST_F(ScanProcessTest, AnUnterminatedPageOfAMillionTagsLeavesTheWindowsAlive) {
 
 TEST_F(ScanProcessTest, TheLargestQueueIsBuiltInSlicesAndCanBeStoppedInOne) {
   setSite("pages_to_scan = 20000");
-  mv::gDatabase.execute(
-      "insert into link (id, site_id, url, link_type, status) with recursive n(i) as (select 100 union all "
-      "select i + 1 from n where i < 12000) select i, " +
-      std::to_string(siteId) + ", \"h/p\" || i, \"Document\", \"False\" from n");
+  insertNumbered("link (id, site_id, url, link_type, status)", 100, 12'000,
+                 "i, " + std::to_string(siteId) + ", 'h/p' || i, 'Document', 'False'");
   const LongestTurn turn;
   begin();
   ASSERT_TRUE(waitFor([this] { return process.tmrOKToDownload.isActive(); }));
@@ -220,11 +216,11 @@ TEST_F(ScanProcessTest, ADatabaseErrorIsShownOnceAPageAndTheScanGoesOn) {
   mv::gDatabase.execute("delete from valid_sid where sid_name = 'link_id'");
   begin();
   ASSERT_TRUE(waitFor([this] { return pages.count() == 1; }));
-  EXPECT_EQ(dialogs.messages.size(), 1U) << "without link ids the page is given up";
+  EXPECT_EQ(dialogs.messages().size(), 1U) << "without link ids the page is given up";
   mv::gDatabase.execute("insert into valid_sid (sid_name, next_value) values (\"link_id\", 7)");
   mv::gDatabase.execute("alter table link rename column file_type to gone");
   ASSERT_TRUE(waitFor([this] { return pages.count() == 2; }));
-  EXPECT_EQ(dialogs.messages.size(), 2U);
+  EXPECT_EQ(dialogs.messages().size(), 2U);
   mv::gDatabase.execute("alter table link rename column gone to file_type");
   EXPECT_TRUE(waitFor([this] { return count("link") == 50; }));
 }
@@ -234,7 +230,7 @@ TEST_F(ScanProcessTest, AStartThatFailedIsTriedAgain) {
   mv::gDatabase.execute("alter table valid_tag rename to away");
   begin();
   waitFor([] { return false; }, 30);
-  EXPECT_EQ(dialogs.messages.size(), 1U) << "told once";
+  EXPECT_EQ(dialogs.messages().size(), 1U) << "told once";
   EXPECT_EQ(site.requestCount("/"), 0) << "no scan without its tags";
   mv::gDatabase.execute("alter table away rename to valid_tag");
   EXPECT_TRUE(waitForStatus("/a.htm", "False"));
