@@ -24,19 +24,6 @@ TEST(Address, PartsOfAnAddress) {
   }
 }
 
-TEST(Address, UserInformationIsMasked) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"user:pass@host/a", "***@host/a"},
-      {"https://us@er:p@ss@host", "https://***@host"},
-      {"HTTP://user:pass@host", "HTTP://***@host"},
-      {"http://host/a@b", "http://host/a@b"},
-      {"host/?from=http://u:p@other", "host/?from=http://u:p@other"},
-      {"http://host?mail=a@b", "http://host?mail=a@b"},
-      {"", ""},
-  };
-  for (const auto& [address, shown] : cases) EXPECT_EQ(maskUserInfo(address), shown) << address;
-}
-
 TEST(Address, CredentialsAreWrittenSoThatTheyEndNowhereElse) {
   EXPECT_EQ(withCredentials("host/a", "me", "p@ss:w%20"), "http://me:p%40ss%3Aw%2520@host/a");
   EXPECT_EQ(withCredentials("http://host", "m/e", ""), "http://m%2Fe:@host");

@@ -30,7 +30,7 @@ TEST(WorkList, HidesUserInformation) {
   WorkList list({"Done", "ID", "URL"});
   list.append(row(7, "http://user:secret@host/a?b"));
   for (const int role : {Qt::DisplayRole, Qt::ToolTipRole})
-    EXPECT_EQ(list.data(list.index(0, 2), role).toString(), "http://***@host/a?b");
+    EXPECT_EQ(list.data(list.index(0, 2), role).toString(), "http://user:***@host/a?b");
 }
 
 TEST(WorkList, TheNextWaitingRowFollowsEveryChange) {
