@@ -1,6 +1,8 @@
 // What servers answer: up to four answers, byte for byte, one for each request of one transfer. All hosts are the
 // loopback server, as a proxy: whatever a redirect names, no name is looked up and nothing leaves this machine.
+#include <QByteArrayView>
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -15,7 +17,8 @@ namespace {
 
 constexpr int kSucceeded = 12;
 constexpr int kFailed = 11;
-constexpr std::string_view kOwnHost = "http://own.example/";
+constexpr std::string_view kOwnRequest = "GET http://own.example/";  // host names know no letter case
+constexpr std::string_view kPassword = "hunter2";
 constexpr std::string_view kAuthorization = "uthorization: Basic";
 
 // Answers with what the input says.
@@ -44,8 +47,9 @@ class Servers {
 
  private:
   void answer(std::string_view request, mvtest::Reply& reply) {
-    if (request.find(kAuthorization) != std::string_view::npos && request.find(kOwnHost) == std::string_view::npos)
-      leaked_ = true;
+    const QByteArrayView begin(request.data(), static_cast<qsizetype>(std::min(request.size(), kOwnRequest.size())));
+    const bool isToOwnHost = begin.compare(kOwnRequest, Qt::CaseInsensitive) == 0;
+    if (request.find(kAuthorization) != std::string_view::npos && !isToOwnHost) leaked_ = true;
     if (next_ < answers_.size()) reply.text = answers_[next_++];
     reply.after = mvtest::AfterReply::Close;
   }
@@ -78,7 +82,7 @@ void checkOutcome(mv::InternetTransfer& transfer, int state, mv::BodyMode mode) 
   using mvfuzz::require;
   require(state == kSucceeded || state == kFailed, "a transfer ends");
   require((state == kFailed) == (transfer.ResponseCode() != 0), "a failure has its number");
-  require(transfer.ResponseInfo().find("hunter2") == std::string::npos, "no password in an error");
+  require(transfer.ResponseInfo().find(kPassword) == std::string::npos, "no password in an error");
   require(authorityOf(transfer.ResponseAddress()).find('@') == std::string::npos,
           "no password in the address that answered");
   if (mode == mv::BodyMode::Text) require(mvfuzz::isUtf8(transfer.TakeText()), "a text is UTF-8");
@@ -87,6 +91,7 @@ void checkOutcome(mv::InternetTransfer& transfer, int state, mv::BodyMode mode) 
 }  // namespace
 
 void mvfuzz::fuzzOne(std::string_view input) {
+  if (input.find(kPassword) != std::string_view::npos) return;  // a server that spells it by itself tells no secret
   static int argc = 1;
   static char name[] = "responses";
   static char* argv[] = {name, nullptr};
@@ -102,7 +107,7 @@ void mvfuzz::fuzzOne(std::string_view input) {
   int state = 0;
   mv::InternetTransfer transfer;
   QObject::connect(&transfer, &mv::InternetTransfer::StateChanged, [&state](int, int now) { state = now; });
-  transfer.Execute("http://user:hunter2@own.example/start", "GET", mode);
+  transfer.Execute("http://user:" + std::string(kPassword) + "@own.example/start", "GET", mode);
   mvtest::waitFor([&state] { return state == kSucceeded || state == kFailed; });
   checkOutcome(transfer, state, mode);
   require(!servers.leaked(), "credentials go to their own host only");
